@@ -1,0 +1,304 @@
+#include "http_server.h"
+#include "network/http_client.h"
+#include "support/table.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace lexiquill;
+using namespace std::chrono_literals;
+using Manner = ServedAnswer::Manner;
+
+namespace {
+
+HttpRequest get(const QString &url) {
+    HttpRequest request;
+    request.url = QUrl(url);
+    return request;
+}
+
+HttpReply waitFor(HttpClient &client, const HttpRequest &request) {
+    return QCoro::waitFor(client.send(request));
+}
+
+/// "Name: value", sorted.
+QStringList lines(const HttpHeaders &headers) {
+    QStringList result;
+    for (const auto &[name, value] : headers)
+        result += QString::fromUtf8(name + ": " + value);
+    result.sort();
+    return result;
+}
+
+} // namespace
+
+class HttpClientTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nothingButWhatIsAskedForIsSent() {
+        HttpServer server(ServedAnswer{.body = "好", .headers = {{"Set-Cookie", "a=b; Path=/"}}});
+        HttpClient client;
+        HttpRequest request = get(server.base() + QStringLiteral("/a%20b?q=x%20&=+?'"));
+        request.headers = {{"X-Own", "one"}};
+        HttpReply reply = waitFor(client, request);
+        QVERIFY(reply.isOk());
+        QCOMPARE(reply.body, QByteArray("好"));
+
+        HttpRequest post = get(server.base());
+        post.method = HttpRequest::Method::Post;
+        post.headers = {{"User-Agent", "Own"}, {"Content-Type", "application/json"}};
+        post.body = "{}";
+        QVERIFY(waitFor(client, post).isOk());
+
+        const QString host = QStringLiteral("Host: ") + server.base().mid(7);
+        const QStringList always{QStringLiteral("Accept-Encoding: gzip"),
+                                 QStringLiteral("Accept-Language: *"),
+                                 QStringLiteral("Connection: Keep-Alive")};
+        const QList<ServedRequest> requests = server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].method, QByteArray("GET"));
+        QCOMPARE(requests[0].target, QByteArray("/a%20b?q=x%20&=+?'"));
+        QCOMPARE(lines(requests[0].headers),
+                 always + QStringList(
+                              {host, QStringLiteral("User-Agent: Lexiquill"), QStringLiteral("X-Own: one")}));
+        QCOMPARE(requests[1].method, QByteArray("POST"));
+        QCOMPARE(requests[1].body, QByteArray("{}"));
+        QCOMPARE(lines(requests[1].headers),
+                 always + QStringList({QStringLiteral("Content-Length: 2"),
+                                       QStringLiteral("Content-Type: application/json"), host,
+                                       QStringLiteral("User-Agent: Own")}));
+    }
+
+    void answers_data() {
+        QTest::addColumn<ServedAnswer>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        const QByteArray body(300'000, 'x');
+        const auto row = [](const char *name, const ServedAnswer &answer, int status,
+                            const char *error = nullptr) {
+            QTest::newRow(name) << answer << status << QString::fromUtf8(error);
+        };
+        const HttpHeaders gzip{{"Content-Encoding", "gzip"}};
+        row("proper", {.body = body}, 200);
+        row("chunked", {.body = body, .manner = Manner::Chunked}, 200);
+        row("gzip", {.body = gzipped(body), .headers = gzip}, 200);
+        row("gzip in two parts", {.body = gzipped(body.first(7)) + gzipped(body.sliced(7)), .headers = gzip},
+            200);
+        for (const int status : {201, 204, 304, 400, 401, 403, 404, 407, 418, 429, 500, 503})
+            row(QByteArray::number(status), {.status = status, .body = {}}, status);
+        row("redirect to nowhere", {.status = 302}, 302);
+        row("cut", {.body = body, .manner = Manner::Cut}, 200, "连接中断");
+        // Here the library goes on waiting.
+        row("chunked cut", {.body = body, .manner = Manner::ChunkedCut}, 200, "请求超时");
+        row("gzip cut", {.body = gzipped(body).chopped(9), .headers = gzip}, 200, "连接中断");
+        row("reset in the middle", {.body = body, .manner = Manner::ResetInMiddle}, 200, "连接中断");
+        row("reset", {.manner = Manner::Reset}, 0, "连接中断");
+        row("silent", {.manner = Manner::Silent}, 0, "请求超时");
+        row("silent in the middle", {.body = body, .manner = Manner::SilentInMiddle}, 200, "请求超时");
+        row("trickle", {.manner = Manner::Trickle, .pause = 100}, 0, "请求超时");
+        row("trickling body", {.body = body, .manner = Manner::TrickleBody, .pause = 100}, 200, "请求超时");
+        row("too large", {.body = QByteArray(1'000'001, 'x')}, 200, "服务器响应过大");
+        row("largest", {.body = body + body + body + QByteArray(100'000, 'x')}, 200);
+        row("endless", {.body = body, .manner = Manner::Endless}, 200, "服务器响应过大");
+        row("bomb", {.body = gzippedBlanks(200), .headers = gzip}, 200, "服务器响应过大");
+        row("no gzip", {.body = body, .headers = gzip}, 200, "服务器响应无效");
+        row("other encoding", {.body = body, .headers = {{"Content-Encoding", "br"}}}, 200, "服务器响应无效");
+        row("no HTTP", {.body = "SSH-2.0-Server\r\n\r\n", .manner = Manner::Raw}, 0, "连接中断");
+        row("nothing", {.body = "", .manner = Manner::Raw}, 0, "连接中断");
+        row("endless head",
+            {.body = "HTTP/1.1 200 OK\r\nA: " + QByteArray(3'000'000, 'x'), .manner = Manner::Raw}, 0,
+            "请求超时");
+    }
+
+    void answers() {
+        QFETCH(const ServedAnswer, answer);
+        QFETCH(const int, status);
+        QFETCH(const QString, error);
+        const HttpServer server(answer);
+        HttpClient client;
+        HttpRequest request = get(server.base());
+        request.idleLimit = 300ms;
+        request.totalLimit = 2s;
+        request.bodyLimit = 1'000'000;
+        const HttpReply reply = waitFor(client, request);
+        QCOMPARE(reply.error.value_or(QString()), error);
+        QCOMPARE(reply.status, status);
+        if (!error.isNull())
+            QVERIFY(reply.body.isEmpty());
+        else if (status == 200)
+            QVERIFY(reply.body.size() >= 300'000 && reply.body.count('x') == reply.body.size());
+    }
+
+    void unreachable_data() {
+        addRows("http://example.org/             | 服务器地址无效\n"
+                "ftp://127.0.0.1/                | 服务器地址无效\n"
+                "file:///etc/passwd              | 服务器地址无效\n"
+                "https://user:word@127.0.0.1/    | 服务器地址无效\n"
+                "                                | 服务器地址无效\n"
+                "https://dictionary.invalid/     | 无法解析主机名\n"
+                "https://Dictionary.INVALID./    | 无法解析主机名\n");
+    }
+
+    void unreachable() {
+        QFETCH(const QStringList, cells);
+        HttpClient client;
+        const auto task = client.send(get(cells[0]));
+        QVERIFY(task.isReady());
+        QCOMPARE(waitFor(client, get(cells[0])).error, cells[1]);
+    }
+
+    void refused() {
+        HttpClient client;
+        QCOMPARE(waitFor(client, get(refusingBase())).error, QStringLiteral("连接被拒绝"));
+    }
+
+    void untrustedCertificate() {
+        const HttpServer server(ServedAnswer{.body = "secret"}, HttpServer::Protocol::SelfSigned);
+        HttpClient client;
+        const HttpReply reply = waitFor(client, get(server.base()));
+        QCOMPARE(reply.error, QStringLiteral("安全连接失败"));
+        QVERIFY(server.connections() > 0 && server.requests().isEmpty());
+    }
+
+    void redirects_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<QByteArray>("requests");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        const QString insecure = QStringLiteral("重定向到不安全的地址");
+        QTest::newRow("relative") << 302 << QByteArray("/end?q") << QByteArray("POST /, GET /end?q") << none;
+        QTest::newRow("see other") << 303 << QByteArray("end") << QByteArray("POST /, GET /end") << none;
+        QTest::newRow("kept method") << 307 << QByteArray("/end") << QByteArray("POST /, POST /end") << none;
+        QTest::newRow("other host") << 301 << QByteArray("http://example.org/") << QByteArray("POST /")
+                                    << insecure;
+        QTest::newRow("other scheme")
+            << 302 << QByteArray("file:///etc/passwd") << QByteArray("POST /") << insecure;
+        QTest::newRow("no URL") << 302 << QByteArray("http://[/") << QByteArray("POST /") << insecure;
+        QTest::newRow("nowhere") << 302 << QByteArray("https://a.invalid/") << QByteArray("POST /")
+                                 << QStringLiteral("无法解析主机名");
+        QTest::newRow("endless") << 308 << QByteArray("/")
+                                 << QByteArray("POST /, POST /, POST /, POST /, POST /, POST /")
+                                 << QStringLiteral("重定向次数过多");
+    }
+
+    void redirects() {
+        QFETCH(const int, status);
+        QFETCH(const QByteArray, location);
+        QFETCH(const QString, error);
+        const HttpServer server([&](const ServedRequest &request) {
+            if (request.target.startsWith("/end"))
+                return ServedAnswer{.body = request.body};
+            return ServedAnswer{.status = status, .body = "moved", .headers = {{"Location", location}}};
+        });
+        HttpClient client;
+        HttpRequest request = get(server.base() + u'/');
+        request.method = HttpRequest::Method::Post;
+        request.body = "body";
+        const HttpReply reply = waitFor(client, request);
+        QCOMPARE(reply.error.value_or(QString()), error);
+        QCOMPARE(reply.isOk(), error.isEmpty());
+        QCOMPARE(reply.body, status == 307 ? QByteArray("body") : QByteArray());
+        QByteArrayList requests;
+        for (const ServedRequest &each : server.requests())
+            requests += each.method + ' ' + each.target;
+        QTEST(requests.join(", "), "requests");
+    }
+
+    void secretsStayWithTheirServer() {
+        const HttpServer other(ServedAnswer{});
+        const HttpServer server(
+            ServedAnswer{.status = 302, .headers = {{"Location", other.base().toUtf8() + "/x"}}});
+        HttpClient client;
+        HttpRequest request = get(server.base());
+        request.headers = {{"authorization", "Bearer secret"}, {"X-Own", "one"}};
+        QVERIFY(waitFor(client, request).isOk());
+        QCOMPARE(server.requests().first().header("Authorization"), QByteArray("Bearer secret"));
+        QVERIFY(other.requests().first().header("Authorization").isNull());
+        QCOMPARE(other.requests().first().header("X-Own"), QByteArray("one"));
+
+        request.headers = {{"Authorization", "Bearer \r\nX-Other: one"}};
+        QVERIFY(waitFor(client, request).error);
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    /// A server that breaks off may have acted on the request.
+    void aPostIsSentOnce() {
+        const HttpServer server(ServedAnswer{.manner = Manner::Reset});
+        HttpClient client;
+        HttpRequest request = get(server.base());
+        request.method = HttpRequest::Method::Post;
+        request.body = QByteArray(100'000, 'x');
+        QCOMPARE(waitFor(client, request).error, QStringLiteral("连接中断"));
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    void downloads() {
+        const QByteArray body(5'000'000, 'x');
+        HttpServer server(ServedAnswer{.body = body});
+        HttpClient client;
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        HttpRequest request = get(server.base());
+        request.sink = &sink;
+        QList<qint64> steps;
+        request.onProgress = [&](qint64 received, std::optional<qint64> total) {
+            QCOMPARE(total, body.size());
+            QVERIFY(received > steps.value(steps.size() - 1));
+            steps += received;
+        };
+        const HttpReply reply = waitFor(client, request);
+        QVERIFY(reply.isOk() && reply.body.isEmpty());
+        QCOMPARE(sink.data(), body);
+        QVERIFY(steps.size() > 1 && steps.last() == body.size());
+
+        // What comes with another status is no part of the file.
+        server.setHandler([](const ServedRequest &) { return ServedAnswer{.status = 404, .body = "gone"}; });
+        const HttpReply gone = waitFor(client, request);
+        QCOMPARE(gone.status, 404);
+        QCOMPARE(gone.body, QByteArray("gone"));
+        QCOMPARE(sink.size(), body.size());
+    }
+
+    void abandoned_data() {
+        QTest::addColumn<bool>("byClient");
+        QTest::addColumn<ServedAnswer>("answer");
+        for (const bool byClient : {false, true}) {
+            const QByteArray who = byClient ? "client" : "caller";
+            QTest::newRow(who + " while connecting") << byClient << ServedAnswer{};
+            QTest::newRow(who + " while waiting") << byClient << ServedAnswer{.manner = Manner::Silent};
+            QTest::newRow(who + " while reading")
+                << byClient << ServedAnswer{.body = QByteArray(1000, 'x'), .manner = Manner::Endless};
+        }
+    }
+
+    /// The reply is there before the abandoning call returns, and the connection is closed.
+    void abandoned() {
+        QFETCH(const bool, byClient);
+        QFETCH(const ServedAnswer, answer);
+        const HttpServer server(answer);
+        auto client = std::make_unique<HttpClient>();
+        auto cancellation = std::make_unique<Cancellation>();
+        HttpRequest request = get(server.base());
+        request.cancellation = cancellation->token();
+        request.bodyLimit = qint64{1} << 40;
+        auto task = client->send(request);
+        if (answer.manner != Manner::Proper)
+            QTRY_COMPARE(server.requests().size(), 1);
+        QVERIFY(!task.isReady());
+        if (byClient)
+            client.reset();
+        else
+            cancellation.reset();
+        QVERIFY(task.isReady());
+        QCOMPARE(QCoro::waitFor(task).error, QStringLiteral("已取消"));
+        QTRY_COMPARE(server.openConnections(), 0);
+        if (client)
+            QVERIFY(client->send(request).isReady());
+    }
+};
+
+QTEST_GUILESS_MAIN(HttpClientTest)
+#include "http_client_test.moc"

@@ -1,0 +1,55 @@
+#include "support/server_addresses.h"
+#include "table.h"
+
+#include <QTemporaryDir>
+
+using namespace lexiquill;
+
+class ServerAddressesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void settings_data() {
+        addRows("                              |\n"
+                "https://example.org           | https://example.org\n"
+                "https://example.org/          | https://example.org\n"
+                " HTTPS://Example.Org:8443/a// | https://example.org:8443/a\n"
+                "http://127.0.0.1:8000         | http://127.0.0.1:8000\n"
+                "http://127.255.0.1            | http://127.255.0.1\n"
+                "http://[::1]:8000/            | http://[::1]:8000\n"
+                "http://localhost              | http://localhost\n"
+                "http://example.org            |\n"
+                "http://127.0.0.1.example.org  |\n"
+                "http://localhost.example.org  |\n"
+                "http://128.0.0.1              |\n"
+                "http://0.0.0.0                |\n"
+                "ftp://127.0.0.1               |\n"
+                "file:///etc                   |\n"
+                "example.org                   |\n"
+                "https://                      |\n"
+                "https:///path                 |\n"
+                "https://user@example.org      |\n"
+                "https://user:word@example.org |\n"
+                "https://example.org?q=1       |\n"
+                "https://example.org#part      |\n"
+                "https://exa mple.org          |\n"
+                "https://example.org:99999     |\n");
+    }
+
+    void settings() {
+        QFETCH(const QStringList, cells);
+        const QTemporaryDir directory;
+        UserDefaults defaults(directory.filePath(QStringLiteral("settings.conf")));
+        const ServerAddresses compiledIn = ServerAddresses::from(defaults);
+        QVERIFY(isReservedHost(QUrl(compiledIn.server)));
+        QCOMPARE(compiledIn.youdao, QStringLiteral("https://dict.youdao.com"));
+        defaults.set(QStringLiteral("lexiquill_youdao_base"), cells[0]);
+        defaults.set(QStringLiteral("lexiquill_server_base"), cells[0]);
+        const ServerAddresses addresses = ServerAddresses::from(defaults);
+        QCOMPARE(addresses.youdao, cells[1].isEmpty() ? compiledIn.youdao : cells[1]);
+        QCOMPARE(addresses.server, cells[1].isEmpty() ? compiledIn.server : cells[1]);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerAddressesTest)
+#include "server_addresses_test.moc"
