@@ -1,0 +1,481 @@
+// The sheets as the user sees them, without a display: every text, symbol and state, against real servers on
+// the loopback interface and real files.
+
+#include "app/lexiquill_app.h"
+#include "app/sheets/backup_list_model.h"
+#include "app/sheets/offline_dictionary_model.h"
+#include "app/sheets/server_address_editor.h"
+#include "app/symbol_icon.h"
+#include "app/test_services.h"
+#include "e2e/program.h"
+#include "http_server.h"
+#include "model/record_codec.h"
+#include "support/table.h"
+
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+using namespace lexiquill;
+using namespace Qt::StringLiterals;
+using Manner = ServedAnswer::Manner;
+
+namespace {
+
+/// Services whose account and updates are those of a server on this machine.
+class ServedServices : public TestServices {
+public:
+    explicit ServedServices(const QString &base, bool isManagedBySystem = false)
+        : m_sync({.apiBase = base + u"/api"_s, .http = m_http, .storage = storage(), .defaults = defaults()}),
+          m_updater({.http = m_http,
+                     .updateCheckURL = QUrl(base + u"/version.json"_s),
+                     .currentVersion = u"1.9.2"_s,
+                     .currentBuild = u"7"_s,
+                     .installation = {.applicationPath = path(u"Lexiquill.app"_s),
+                                      .isManagedBySystem = isManagedBySystem},
+                     .platform = ScriptPlatform::Linux,
+                     .quit = [](int) {},
+                     .directory = path(u"tmp"_s)}) {
+        QDir().mkdir(path(u"tmp"_s));
+    }
+
+    SyncManager &sync() override { return m_sync; }
+    UpdateManager &updater() override { return m_updater; }
+
+private:
+    HttpClient m_http;
+    SyncManager m_sync;
+    UpdateManager m_updater;
+};
+
+/// What assistive tools tell of an item.
+QString accessibleName(QQuickItem &item) {
+    const QAccessibleInterface *const interface = QAccessible::queryAccessibleInterface(&item);
+    return interface != nullptr ? interface->text(QAccessible::Name) : QString();
+}
+
+/// A window that shows one sheet.
+class Shown {
+public:
+    Shown(Services &services, const char *sheet) {
+        Services::setCurrent(&services);
+        LexiquillApp::prepare(m_engine);
+        m_engine.loadData("import QtQuick\nimport QtQuick.Window\nimport Lexiquill\n"
+                          "Window { width: 880; height: 600; visible: true; " +
+                          QByteArray(sheet) + " { visible: true } }");
+        m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
+        if (m_window != nullptr)
+            m_window->requestActivate();
+    }
+    ~Shown() { qDeleteAll(m_engine.rootObjects()); }
+    Q_DISABLE_COPY_MOVE(Shown)
+
+    QQuickWindow *window() const { return m_window; }
+
+    /// What stands in the window, from top to bottom of the tree.
+    QStringList texts() const {
+        QStringList found;
+        visit([&](const QQuickItem &item) {
+            if (item.inherits("QQuickText"))
+                found += item.property("text").toString();
+        });
+        found.removeAll(QString());
+        return found;
+    }
+    bool shows(const QString &text) const { return texts().contains(text); }
+    bool showsSymbol(const QString &name) const {
+        bool isFound = false;
+        visit([&](const QQuickItem &item) {
+            const auto *const icon = qobject_cast<const SymbolIcon *>(&item);
+            isFound = isFound || (icon != nullptr && icon->symbol() == name);
+        });
+        return isFound;
+    }
+    /// The button, field or switch of that name; null without one.
+    QQuickItem *control(const QString &name) const {
+        QQuickItem *found = nullptr;
+        visit([&](QQuickItem &item) {
+            const bool isControl = item.inherits("QQuickAbstractButton") ||
+                                   item.inherits("QQuickTextField") || item.inherits("QQuickComboBox");
+            if (found == nullptr && isControl &&
+                (item.property("text") == name || item.property("placeholderText") == name ||
+                 accessibleName(item) == name))
+                found = &item;
+        });
+        return found;
+    }
+    bool isEnabled(const QString &name) const {
+        const QQuickItem *const item = control(name);
+        return item != nullptr && item->isEnabled();
+    }
+    void click(const QString &name) const {
+        QQuickItem *const item = control(name);
+        QVERIFY2(item != nullptr && item->isEnabled(), qPrintable(name));
+        QTRY_VERIFY(m_window->isActive());
+        item->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Space);
+    }
+    void type(const QString &field, const QString &text) const {
+        QTRY_VERIFY(m_window->isActive());
+        QQuickItem *const item = control(field);
+        QVERIFY2(item != nullptr, qPrintable(field));
+        item->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_Delete);
+        for (const QChar &character : text)
+            QTest::keyClick(m_window, character.toLatin1());
+        QCOMPARE(item->property("text").toString(), text);
+    }
+
+private:
+    template <typename Look> void visit(Look look) const {
+        QList<QQuickItem *> waiting{m_window->contentItem()};
+        while (!waiting.isEmpty()) {
+            QQuickItem *const item = waiting.takeFirst();
+            if (!item->isVisible())
+                continue;
+            look(*item);
+            const auto children = item->childItems();
+            for (qsizetype i = children.size() - 1; i >= 0; --i)
+                waiting.prepend(children.at(i));
+        }
+    }
+
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+QByteArray wordbook(const QStringList &words) {
+    QList<WordRecord> records(words.size());
+    for (qsizetype i = 0; i < words.size(); ++i)
+        records[i].word = words.at(i);
+    return encodeWordRecords(records, JsonForm::File);
+}
+
+QByteArray release(const QString &base) {
+    return R"({"name":"Lexiquill","version":"1.10.0","build":"8","releaseDate":"2026-11-21",)"
+           R"("releaseNotes":"更快，更稳。","downloadUrl":")" +
+           base.toUtf8() + R"(/Lexiquill.zip"})";
+}
+
+const QString ann = u"ann"_s;
+const QString password = u" pa ss "_s;
+
+} // namespace
+
+class SheetsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void account_data() {
+        addRows("login    | {\"success\":true,\"words\":[]} | 登录成功，已拉取云端记录！\n"
+                "register | {\"success\":true}              | 注册并同步成功！\n"
+                "login    | {\"success\":false}             | 登录失败\n"
+                "register | {}                              | 注册失败\n"
+                "login    | {\"message\":\"密码错误\"}       | 密码错误\n"
+                "register | {\"message\":\"用户名已存在\"}   | 用户名已存在\n"
+                "login    | <html>                          | 服务器响应异常");
+    }
+    void account() {
+        QFETCH(const QStringList, cells);
+        const bool isRegistration = cells.at(0) == u"register"_s;
+        const bool isSuccess = cells.at(1).contains(u"\"success\":true"_s);
+        HttpServer server(ServedAnswer{.body = cells.at(1).toUtf8()});
+        ServedServices services(server.base());
+        const Shown sheet(services, "AccountSheet");
+        QVERIFY(sheet.shows(u"Lexiquill 云同步与多端背词"_s));
+        QVERIFY(sheet.shows(u"登录/注册以在手机浏览器 ("_s + server.base() + u"/app) 继续在线背诵"_s));
+        for (const char *name : {"登录已有账号", "注册新账号", "取消", "登录"})
+            QVERIFY2(sheet.control(QString::fromUtf8(name)), name);
+        QVERIFY(!sheet.isEnabled(u"登录"_s));
+        QTRY_COMPARE(sheet.window()->activeFocusItem(), sheet.control(u"用户名"_s));
+
+        sheet.type(u"用户名"_s, ann);
+        sheet.type(u"密码"_s, password);
+        // What is typed stays when the other way is chosen.
+        sheet.click(u"注册新账号"_s);
+        QVERIFY(sheet.isEnabled(u"注册并同步"_s));
+        if (!isRegistration)
+            sheet.click(u"登录已有账号"_s);
+        QCOMPARE(sheet.control(u"密码"_s)->property("text").toString(), password);
+        sheet.click(isRegistration ? u"注册并同步"_s : u"登录"_s);
+        QVERIFY(!sheet.isEnabled(isRegistration ? u"注册并同步"_s : u"登录"_s));
+        QTRY_VERIFY(sheet.shows(cells.at(2)));
+
+        const ServedRequest request = server.requests().constFirst();
+        QCOMPARE(request.target, isRegistration ? "/api/auth/register" : "/api/auth/login");
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        QCOMPARE(body.value(u"username"_s).toString(), ann);
+        QCOMPARE(body.value(u"password"_s).toString(), password);
+        QCOMPARE(services.sync().isLoggedIn(), isSuccess);
+        if (isSuccess) {
+            QVERIFY(sheet.shows(u"已登录账号: ann"_s));
+            QVERIFY(sheet.shows(u"上次云端同步: "_s +
+                                QLocale().toString(services.sync().lastSyncTime(), QLocale::ShortFormat)));
+            sheet.click(u"退出登录"_s);
+            QVERIFY(!sheet.shows(cells.at(2)));
+        }
+        // The password is kept only for another try.
+        QCOMPARE(sheet.control(u"密码"_s)->property("text").toString(), isSuccess ? QString() : password);
+        QCOMPARE(sheet.control(u"用户名"_s)->property("text").toString(), ann);
+    }
+
+    void syncing() {
+        HttpServer server(ServedAnswer{.body = "{\"success\":true}"});
+        ServedServices services(server.base());
+        const Shown sheet(services, "AccountSheet");
+        services.sync().login(ann, password, {});
+        QTRY_VERIFY(sheet.shows(u"云端在线"_s));
+        QVERIFY(sheet.showsSymbol(u"cloud.sun.fill"_s));
+        QVERIFY(sheet.showsSymbol(u"arrow.up.arrow.down.circle"_s));
+        sheet.click(u"立即双向同步"_s);
+        QVERIFY(sheet.showsSymbol(u"arrow.triangle.2.circlepath"_s));
+        QVERIFY(sheet.control(u"正在同步..."_s));
+        QVERIFY(!sheet.isEnabled(u"正在同步..."_s));
+        QTRY_VERIFY(sheet.isEnabled(u"立即双向同步"_s));
+        QVERIFY(sheet.shows(u"双向同步完成 (共 %1 词)"_s.arg(services.storage().words().size())));
+        server.stop();
+        sheet.click(u"立即双向同步"_s);
+        QTRY_VERIFY(services.sync().syncStatusMessage().startsWith(u"同步失败: "_s));
+        QVERIFY(sheet.shows(services.sync().syncStatusMessage()));
+        sheet.click(u"退出登录"_s);
+        QVERIFY(sheet.shows(u"登录已有账号"_s));
+        QVERIFY(!services.sync().isLoggedIn());
+    }
+
+    void update() {
+        HttpServer server(ServedAnswer{});
+        server.setHandler([base = server.base()](const ServedRequest &request) {
+            if (request.target == "/version.json")
+                return ServedAnswer{.body = release(base)};
+            const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n";
+            return ServedAnswer{.body = head + QByteArray(999, 'x'), .manner = Manner::Raw};
+        });
+        ServedServices services(server.base());
+        UpdateManager &updater = services.updater();
+        const Shown sheet(services, "UpdateSheet");
+        QVERIFY(sheet.shows(u"暂无可用更新"_s));
+        QVERIFY(!sheet.shows(u"更新内容说明："_s));
+
+        updater.checkForUpdates(false);
+        QTRY_VERIFY(updater.showUpdateSheet());
+        for (const char *text :
+             {"发现新版本 Lexiquill", "v1.9.2", "v1.10.0", "更新内容说明：", "更快，更稳。"})
+            QVERIFY2(sheet.shows(QString::fromUtf8(text)), text);
+        QVERIFY(!sheet.shows(u"暂无可用更新"_s));
+        QVERIFY(sheet.showsSymbol(u"arrow.triangle.2.circlepath.circle.fill"_s));
+        QVERIFY(sheet.showsSymbol(u"arrow.right"_s));
+
+        sheet.click(u"稍后再说"_s);
+        QVERIFY(!updater.showUpdateSheet());
+        QVERIFY(updater.availableUpdate());
+
+        QSet<QString> seen;
+        connect(&updater, &UpdateManager::downloadProgressChanged, &updater, [&] {
+            for (const QString &text : sheet.texts())
+                seen.insert(text);
+        });
+        sheet.click(u"立即更新并重启"_s);
+        QVERIFY(sheet.shows(u"正在下载最新版本..."_s));
+        QVERIFY(sheet.shows(u"0%"_s));
+        QVERIFY(!sheet.control(u"立即更新并重启"_s));
+        QVERIFY(!sheet.control(u"稍后再说"_s));
+        QTRY_VERIFY(!updater.isDownloading());
+        QCOMPARE(updater.downloadProgress(), 0.999);
+        QVERIFY(seen.contains(u"99%"_s));
+        QVERIFY(!seen.contains(u"100%"_s));
+        QVERIFY(updater.errorMessage().startsWith(u"下载中断: "_s));
+        QVERIFY(sheet.shows(updater.errorMessage()));
+        QVERIFY(sheet.isEnabled(u"立即更新并重启"_s));
+    }
+
+    void updateOfSystemPackage() {
+        HttpServer server(ServedAnswer{.body = release(u"https://example.org"_s)});
+        ServedServices services(server.base(), true);
+        const Shown sheet(services, "UpdateSheet");
+        services.updater().checkForUpdates(true);
+        QTRY_VERIFY(sheet.shows(u"请使用系统的软件包管理器更新"_s));
+        QVERIFY(!sheet.control(u"请使用系统的软件包管理器更新"_s));
+        QVERIFY(sheet.control(u"稍后再说"_s));
+    }
+
+    void hotKey() {
+        ServedServices services(refusingBase());
+        HotKeyManager &hotKeys = services.hotKeys();
+        hotKeys.setup();
+        const Shown sheet(services, "PreferencesSheet");
+        QVERIFY(sheet.shows(u"已监听 [⌥ Space]"_s));
+        QVERIFY(sheet.control(u"Option + 空格 (极简聚焦, 推荐)"_s)->property("checked").toBool());
+        sheet.click(u"Command + Shift + D (标准词典快捷键)"_s);
+        QCOMPARE(hotKeys.currentShortcut().id, u"cmd_shift_d"_s);
+        QVERIFY(sheet.shows(u"已监听 [⌘ ⇧ D]"_s));
+        QVERIFY(services.defaults().byteArray(HotKeyManager::userDefaultsKey).contains("\"keyCode\":2"));
+
+        // The user's own one starts as the current one.
+        QVERIFY(sheet.shows(u"⇧ ⌘ D"_s));
+        sheet.click(u"⇧ Shift"_s);
+        sheet.click(u"⌘ Command"_s);
+        QVERIFY(sheet.shows(u"D"_s));
+        QVERIFY(!sheet.isEnabled(u"使用此组合"_s));
+        sheet.click(u"自定义"_s);
+        QCOMPARE(hotKeys.currentShortcut().id, u"cmd_shift_d"_s);
+        for (const char *name : {"⌃ Control", "⌥ Option", "⇧ Shift", "⌘ Command"})
+            sheet.click(QString::fromUtf8(name));
+        QVERIFY(sheet.shows(u"⌃ ⌥ ⇧ ⌘ D"_s));
+        sheet.click(u"使用此组合"_s);
+        QCOMPARE(hotKeys.currentShortcut().id, u"custom_6912_2"_s);
+        QCOMPARE(hotKeys.currentShortcut().name, u"自定义: ⌃ ⌥ ⇧ ⌘ D"_s);
+        QVERIFY(sheet.control(u"自定义"_s)->property("checked").toBool());
+        sheet.click(u"恢复默认"_s);
+        QVERIFY(sheet.shows(u"已监听 [⌥ Space]"_s));
+    }
+
+    void source() {
+        ServedServices services(refusingBase());
+        const Shown sheet(services, "PreferencesSheet");
+        for (const DictionarySourceMode mode : allDictionarySourceModes) {
+            QVERIFY(sheet.shows(descriptionText(mode)));
+            QVERIFY(sheet.showsSymbol(iconName(mode)));
+        }
+        sheet.click(u"苹果本地离线词典"_s);
+        QCOMPARE(services.dictionary().currentMode(), DictionarySourceMode::AppleOffline);
+        QVERIFY(!sheet.control(u"有道在线词典 (默认)"_s)->property("checked").toBool());
+    }
+
+    void offlineDictionaries() {
+        ServedServices services(refusingBase());
+        Services::setCurrent(&services);
+        OfflineDictionaryModel model;
+        const QAbstractItemModelTester tester(&model);
+        QVERIFY(model.isLoading());
+        QTRY_VERIFY(!model.isLoading());
+        QCOMPARE(model.rowCount(), 1);
+        const QModelIndex first = model.index(0);
+        QFile index(QStringLiteral(LEXIQUILL_STARTER_DIRECTORY "/") +
+                    QFileInfo(first.data(OfflineDictionaryModel::PathRole).toString()).completeBaseName() +
+                    u".ifo"_s);
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        const QByteArray count = first.data(OfflineDictionaryModel::WordCountRole).toString().toLatin1();
+        QVERIFY(index.readAll().contains("wordcount=" + count + '\n'));
+        const Shown sheet(services, "PreferencesSheet");
+        QTRY_VERIFY(sheet.shows(u"1. "_s + first.data(OfflineDictionaryModel::NameRole).toString()));
+        QVERIFY(sheet.shows(QString::fromLatin1(count) + u" 词"_s));
+    }
+
+    void addresses_data() {
+        addRows("https://words.example.org/base/ | https://words.example.org/base\n"
+                "  http://127.0.0.1:8080         | http://127.0.0.1:8080\n"
+                "http://words.example.org        | refused\n"
+                "https://ann:secret@example.org  | refused\n"
+                "words.example.org               | refused\n"
+                "https://example.org?q=1         | refused\n"
+                "file:///etc/passwd              | refused");
+    }
+    void addresses() {
+        QFETCH(const QStringList, cells);
+        ServedServices services(refusingBase());
+        Services::setCurrent(&services);
+        const QString key = u"lexiquill_server_base"_s;
+        services.defaults().set(key, u"https://old.example.org"_s);
+        ServerAddressEditor editor;
+        QCOMPARE(editor.serverText(), u"https://old.example.org"_s);
+        const bool isRefused = cells.at(1) == u"refused"_s;
+        QCOMPARE(!ServerAddressEditor::problem(cells.at(0)).isEmpty(), isRefused);
+        QCOMPARE(editor.storeServer(cells.at(0)), !isRefused);
+        QCOMPARE(editor.serverText(), isRefused ? u"https://old.example.org"_s : cells.at(1));
+        QCOMPARE(editor.isChanged(), !isRefused);
+        QVERIFY(editor.storeServer(u"  "_s));
+        QVERIFY(services.defaults().string(key).isNull());
+    }
+
+    void addressRow() {
+        ServedServices services(refusingBase());
+        const Shown sheet(services, "PreferencesSheet");
+        const QString youdao = ServerAddressEditor::builtInYoudao();
+        sheet.type(youdao, u"http://example.org"_s);
+        QVERIFY(sheet.shows(u"请输入 https:// 开头的地址；只有本机地址可以用 http://"_s));
+        QTest::keyClick(sheet.window(), Qt::Key_Return);
+        QVERIFY(services.defaults().string(u"lexiquill_youdao_base"_s).isNull());
+        sheet.type(youdao, u"https://example.org/"_s);
+        QTest::keyClick(sheet.window(), Qt::Key_Return);
+        QCOMPARE(services.defaults().string(u"lexiquill_youdao_base"_s), u"https://example.org"_s);
+        QVERIFY(sheet.shows(u"新地址在下次启动时生效。"_s));
+    }
+
+    void places() {
+        ServedServices services(refusingBase());
+        const Shown sheet(services, "PreferencesSheet");
+        QVERIFY(sheet.shows(services.path(u"vocabulary.json"_s)));
+        QVERIFY(sheet.shows(services.path(u"backups"_s)));
+        QVERIFY(sheet.shows(services.path(u"settings.conf"_s)));
+        QDesktopServices::setUrlHandler(u"file"_s, this, "openUrl");
+        sheet.click(u"打开备份所在的文件夹"_s);
+        QDesktopServices::unsetUrlHandler(u"file"_s);
+        // There is no backup yet.
+        QCOMPARE(m_opened, QUrl::fromLocalFile(QFileInfo(services.path(u"backups"_s)).absolutePath()));
+    }
+
+    void backups() {
+        ServedServices services(refusingBase());
+        services.storage().deleteWord(u"concise"_s);
+        const QString directory = services.path(u"backups/"_s);
+        QVERIFY(writeFile(directory + u"vocabulary-2025-03-14.json"_s, wordbook({u"apple"_s, u"pear"_s})));
+        QVERIFY(writeFile(directory + u"vocabulary-2025-03-13.json"_s, "[{\"word\":"));
+        Services::setCurrent(&services);
+        BackupListModel model;
+        const QAbstractItemModelTester tester(&model);
+        QTRY_VERIFY(!model.isBusy());
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(!model.index(2).data(BackupListModel::IsUsableRole).toBool());
+        QCOMPARE(model.index(2).data(BackupListModel::DetailRole).toString(), u"文件已损坏 · 9 bytes"_s);
+
+        const QList<WordRecord> before = services.storage().words();
+        model.restore(2);
+        QTRY_VERIFY(!model.isBusy());
+        QCOMPARE(model.errorMessage(), u"恢复失败：备份文件已损坏，生词本没有改变"_s);
+        QCOMPARE(services.storage().words().size(), before.size());
+
+        const Shown sheet(services, "PreferencesSheet");
+        QTRY_VERIFY(sheet.shows(u"2025-03-14"_s));
+        QVERIFY(sheet.shows(model.index(1).data(BackupListModel::DetailRole).toString()));
+        sheet.click(u"恢复 2025-03-14 的备份"_s);
+        QVERIFY(sheet.shows(u"恢复 2025-03-14 的备份？"_s));
+        sheet.click(u"恢复"_s);
+        QTRY_VERIFY(sheet.shows(u"已恢复 2 个单词，恢复前的生词本已另存为备份"_s));
+        QCOMPARE(services.storage().words().size(), 2);
+        QVERIFY(!sheet.shows(u"恢复 2025-03-14 的备份？"_s));
+        const auto kept = WordbookBackup::list(directory).constFirst();
+        QVERIFY(kept.isOfMoment);
+        QTRY_VERIFY(sheet.shows(kept.date.toString(u"yyyy-MM-dd HH:mm:ss"_s) + u" 恢复前"_s));
+        QCOMPARE(kept.read(Instant::now())->size(), before.size());
+        model.reload();
+        QTRY_COMPARE(model.rowCount(), 4);
+    }
+
+public Q_SLOTS:
+    void openUrl(const QUrl &url) { m_opened = url; }
+
+private:
+    QUrl m_opened;
+};
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication application(argc, argv);
+    LexiquillApp::setUpApplication();
+    SheetsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "sheets_test.moc"
